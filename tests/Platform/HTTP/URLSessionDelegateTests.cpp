@@ -143,7 +143,9 @@ TEST_F(URLSessionDelegateTest, ShowsCredentialsOfAURLToItsOriginOnly) {
     server.route("GET", "/here", LoopbackResponse::redirect("/there"));
     server.route("GET", "/there", LoopbackResponse::redirect(server.url("/away", "localhost")));
     const auto url = "http://ann:right@127.0.0.1:" + std::to_string(server.port()) + "/here";
-    EXPECT_EQ(load(URLRequest(*URL::parse(url))).status(), 404);
+    const auto found = load(URLRequest(*URL::parse(url)));
+    EXPECT_EQ(found.status(), 404);
+    EXPECT_EQ(found.response->url().absoluteString(), server.url("/away", "localhost"));
     const auto seen = server.requests();
     ASSERT_EQ(seen.size(), 3U);
     EXPECT_EQ(seen[0].header("Authorization"), "Basic YW5uOnJpZ2h0");
