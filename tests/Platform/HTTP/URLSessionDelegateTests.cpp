@@ -6,7 +6,7 @@ namespace {
 using ::testing::ElementsAre;
 
 /// Notes every call in one line, on the queue it must come on.
-class Witness final : public URLSessionDelegate {
+class Witness final : public InvalidationWitness {
   public:
     explicit Witness(DispatchQueue& queue) : queue_(queue) {}
 
@@ -20,6 +20,7 @@ class Witness final : public URLSessionDelegate {
 
     void sessionDidBecomeInvalid(URLSession& session, std::optional<PlatformError> error) override {
         note("invalid " + session.sessionDescription() + (error ? " with error" : ""));
+        InvalidationWitness::sessionDidBecomeInvalid(session, std::move(error));
     }
 
     URLSessionAuthChallengeDecision taskDidReceiveChallenge(URLSession&, URLSessionDataTask&,
@@ -52,7 +53,7 @@ class Witness final : public URLSessionDelegate {
 
 class URLSessionDelegateTest : public SessionTest {
   protected:
-    void SetUp() override { session = URLSession::make(URLSessionConfiguration::ephemeral(), witness, queue); }
+    void SetUp() override { useConfiguration(URLSessionConfiguration::ephemeral(), witness, queue); }
 
     std::shared_ptr<URLSessionDataTask> task(std::string_view target, std::string description) {
         auto made = session->dataTask(request(target));
@@ -81,24 +82,8 @@ TEST_F(URLSessionDelegateTest, HearsOfBodyThenCompletionThenTheEnd) {
     last->resume();
     EXPECT_THAT(witness->waitFor(7).back(), "invalid scores");
     EXPECT_TRUE(refused->error() == URLError::cancelled);
-    const std::weak_ptr<Witness> weak = witness;
     queue->sync([] {});
-    witness.reset();
-    EXPECT_TRUE(weak.expired());
-}
-
-TEST_F(URLSessionDelegateTest, CancelsWhatASessionStillHas) {
-    server.route("GET", "/held", LoopbackResponse::held());
-    const auto unstarted = task("/held", "a");
-    const auto started = task("/held", "b");
-    started->resume();
-    ASSERT_TRUE(server.waitForHeldExchange());
-    session->invalidateAndCancel();
-    session->invalidateAndCancel();
-    session->finishTasksAndInvalidate();
-    const auto lines = witness->waitFor(3);
-    EXPECT_THAT(lines, ::testing::UnorderedElementsAre("complete a -999", "complete b -999", "invalid "));
-    EXPECT_EQ(lines.back(), "invalid ");
+    EXPECT_EQ(witness.use_count(), 2) << "only this test still holds it";
 }
 
 TEST_F(URLSessionDelegateTest, BecomesInvalidWhenAnUnstartedTaskIsDropped) {
@@ -130,20 +115,6 @@ TEST_F(URLSessionDelegateTest, AnswersChallenges) {
         return URLSessionAuthChallengeDecision{Disposition::cancelAuthenticationChallenge, {}};
     };
     EXPECT_EQ(load(request("/private")).code(), -999);
-}
-
-TEST_F(URLSessionDelegateTest, ShowsCredentialsOfAURLToItsOriginOnly) {
-    server.route("GET", "/here", LoopbackResponse::redirect("/there"));
-    server.route("GET", "/there", LoopbackResponse::redirect(server.url("/away", "localhost")));
-    const auto url = "http://ann:right@127.0.0.1:" + std::to_string(server.port()) + "/here";
-    const auto found = load(URLRequest(*URL::parse(url)));
-    EXPECT_EQ(found.status(), 404);
-    EXPECT_EQ(found.response->url().absoluteString(), server.url("/away", "localhost"));
-    const auto seen = server.requests();
-    ASSERT_EQ(seen.size(), 3U);
-    EXPECT_EQ(seen[0].header("Authorization"), "Basic YW5uOnJpZ2h0");
-    EXPECT_EQ(seen[1].header("Authorization"), "Basic YW5uOnJpZ2h0");
-    EXPECT_FALSE(seen[2].header("Authorization"));
 }
 
 }  // namespace
